@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,19 +9,15 @@
 #include "tests/support.h"
 
 // ---- allocation failures ----------------------------------------------------
-// The test binary replaces malloc and free with forwarders to the next
-// definition (the C library's, or the address sanitizer's). While armed they
-// fail one chosen call and record what they hand out and take back, so the
-// constructors' out-of-memory paths can be checked. Disarmed, they only
+// The test binary is linked with malloc and free wrapped (-Wl,--wrap), so the
+// calls made from statically linked code, the engine's among them, reach the
+// forwarders below, and the real allocator underneath (the C library's, or
+// the address sanitizer's) stays in place for everything else. While armed
+// they fail one chosen call and record what they hand out and take back, so
+// the constructors' out-of-memory paths can be checked. Disarmed, they only
 // forward.
 
 namespace {
-
-using MallocFn = void *(*)(std::size_t);
-using FreeFn = void (*)(void *);
-
-MallocFn g_realMalloc = nullptr;
-FreeFn g_realFree = nullptr;
 
 struct AllocRecord {
     bool armed = false;
@@ -37,47 +32,27 @@ AllocRecord g_alloc;
 
 }  // namespace
 
-// Looks the next malloc and free up once. The lookup itself may allocate and
-// free (the dynamic loader's error strings); while it runs, malloc fails and
-// free forgets the block, which the loader copes with.
-static bool g_resolving = false;
+extern "C" void *__real_malloc(std::size_t size);
+extern "C" void __real_free(void *p);
 
-static void resolveAllocator()
+extern "C" void *__wrap_malloc(std::size_t size)
 {
-    if (g_resolving)
-        return;
-    g_resolving = true;
-    g_realFree = reinterpret_cast<FreeFn>(dlsym(RTLD_NEXT, "free"));
-    g_realMalloc = reinterpret_cast<MallocFn>(dlsym(RTLD_NEXT, "malloc"));
-    g_resolving = false;
-}
-
-extern "C" void *malloc(std::size_t size) noexcept
-{
-    if (g_realMalloc == nullptr)
-        resolveAllocator();
-    if (g_realMalloc == nullptr)
-        return nullptr;
     if (!g_alloc.armed)
-        return g_realMalloc(size);
+        return __real_malloc(size);
     g_alloc.calls++;
     if (g_alloc.calls == g_alloc.failCall)
         return nullptr;
-    void *p = g_realMalloc(size);
+    void *p = __real_malloc(size);
     if (g_alloc.givenCount < 8)
         g_alloc.given[g_alloc.givenCount++] = p;
     return p;
 }
 
-extern "C" void free(void *p) noexcept
+extern "C" void __wrap_free(void *p)
 {
-    if (g_realFree == nullptr)
-        resolveAllocator();
-    if (g_realFree == nullptr)
-        return;
     if (g_alloc.armed && p != nullptr && g_alloc.takenCount < 8)
         g_alloc.taken[g_alloc.takenCount++] = p;
-    g_realFree(p);
+    __real_free(p);
 }
 
 namespace {
