@@ -20,11 +20,20 @@ int main(int argc, char **argv)
     }
 
     // The picture never replaces what the scene was read from.
-    const int source = sceReadFrom(scene, argv[2]);
-    if (source != 0) {
-        printf(source == SCENE_FILE ? "Impossivel gravar '%s': e o proprio cenario!\n"
-                                    : "Impossivel gravar '%s': e uma imagem lida pelo cenario!\n",
-               argv[2]);
+    const char *refusal = nullptr;
+    switch (sceReadFrom(scene, argv[2])) {
+    case SCENE_FILE:
+        refusal = "Impossivel gravar '%s': e o proprio cenario!\n";
+        break;
+    case SCENE_IMAGE:
+        refusal = "Impossivel gravar '%s': e uma imagem lida pelo cenario!\n";
+        break;
+    case SCENE_NAMED:
+        refusal = "Impossivel gravar '%s': e uma imagem nomeada pelo cenario!\n";
+        break;
+    }
+    if (refusal != nullptr) {
+        printf(refusal, argv[2]);
         sceDestroy(scene);
         return 1;
     }

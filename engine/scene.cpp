@@ -11,6 +11,12 @@
 #include "common/assertion.h"
 #include "engine/image.h"
 
+// A file a scene was read from, or one that its image names lead to.
+struct SceneSource {
+    std::string name;
+    int kind;
+};
+
 struct Scene {
     Camera *camera;
     Color bgcolor;
@@ -21,9 +27,10 @@ struct Scene {
     int obj_tbl_size;
     Light light_tbl[MAX_LIGHTS];
     int light_tbl_size;
-    // The files the scene was read from, named as they were opened: the
-    // description first, then every image file the reader opened for it.
-    std::vector<std::string> sources;
+    // The files the scene was read from, named as they were opened, each
+    // with its kind (SCENE_FILE, SCENE_IMAGE or SCENE_NAMED): the description
+    // first, then the image files the reader found for it.
+    std::vector<SceneSource> sources;
 };
 
 // Size of the category loop's name buffer.
@@ -34,9 +41,9 @@ static const int NAME_SIZE = 512;
 // sceReadFile and for a file named without a folder.
 static std::string sceneFolder;
 
-// Where the image files opened for the scene being read are noted; none
+// Where the image files found for the scene being read are noted; none
 // outside sceReadFile.
-static std::vector<std::string> *sceneSources = nullptr;
+static std::vector<SceneSource> *sceneSources = nullptr;
 
 // Blank, tab, line feed, vertical tab, form feed, carriage return. Bytes above
 // 127 are never white space, whatever the locale.
@@ -133,17 +140,24 @@ static bool canOpen(const std::string &name)
 
 Image *sceReadImage(const char *name)
 {
-    // When neither name opens, the image reader reports the name as the file
-    // wrote it.
-    std::string path = name;
-    if (name[0] != '/' && !sceneFolder.empty() && !canOpen(path)) {
-        std::string beside = sceneFolder + name;
-        if (canOpen(beside))
-            path = beside;
+    // A relative name is looked for from the folder the program was started
+    // in, then beside the scene file. When neither opens, the image reader
+    // reports the name as the file wrote it.
+    std::string beside;
+    if (name[0] != '/' && !sceneFolder.empty())
+        beside = sceneFolder + name;
+    const bool here = canOpen(name);
+    const bool there = !beside.empty() && canOpen(beside);
+    const std::string path = here || !there ? std::string(name) : beside;
+    // The file that opens is one the scene was read from. When both do, the
+    // one beside the scene is the scene's too: started from another folder,
+    // a program reads that one.
+    if (sceneSources != nullptr) {
+        if (here)
+            sceneSources->push_back({name, SCENE_IMAGE});
+        if (there)
+            sceneSources->push_back({beside, here ? SCENE_NAMED : SCENE_IMAGE});
     }
-    // A file that opens is one the scene being read was read from.
-    if (sceneSources != nullptr && canOpen(path))
-        sceneSources->push_back(path);
     return imgReadPPM(path.c_str());
 }
 
@@ -456,7 +470,7 @@ static bool materialsResolve(const Scene *scene)
 // for the time of one read.
 class SceneFolder {
 public:
-    SceneFolder(const char *path, std::vector<std::string> *sources)
+    SceneFolder(const char *path, std::vector<SceneSource> *sources)
     {
         const char *slash = std::strrchr(path, '/');
         sceneFolder = slash == nullptr ? std::string() : std::string(path, slash + 1);
@@ -484,7 +498,7 @@ Scene *sceReadFile(const char *name)
         std::fclose(tmp);
         return nullptr;
     }
-    scene->sources.push_back(name);
+    scene->sources.push_back({name, SCENE_FILE});
     scene->camera = nullptr;
     scene->bgcolor = colCreate(0.0, 0.0, 0.0);  // black unless a SCENE says otherwise
     scene->bgimg = nullptr;
@@ -561,8 +575,11 @@ static bool sameFile(const char *a, const char *b)
 
 int sceReadFrom(const Scene *scene, const char *name)
 {
-    for (size_t i = 0; i < scene->sources.size(); i++)
-        if (sameFile(scene->sources[i].c_str(), name))
-            return i == 0 ? SCENE_FILE : SCENE_IMAGE;
-    return 0;
+    // The file itself before an image read, an image read before one only
+    // named: the truest of the kinds that match.
+    int kind = 0;
+    for (const SceneSource &source : scene->sources)
+        if ((kind == 0 || source.kind < kind) && sameFile(source.name.c_str(), name))
+            kind = source.kind;
+    return kind;
 }

@@ -55,12 +55,15 @@ Material sceGetMaterial(const Scene *scene, int idx);
 void sceDestroy(Scene *sce);
 
 // Which of the files the scene was read from the file called name is:
-// SCENE_FILE for the scene description, SCENE_IMAGE for an image file the
-// reader opened for it (a texture or a background image, kept or not), 0 for
-// neither. The file system decides, so another spelling of the same path, or
-// a link to the file, counts; a name that leads to no file is neither. Lets a
-// program refuse to write its picture over its own input.
-enum { SCENE_FILE = 1, SCENE_IMAGE = 2 };
+// SCENE_FILE for the scene description; SCENE_IMAGE for an image file the
+// reader opened for it (a texture or a background image, kept or not);
+// SCENE_NAMED for the file that a relative image name leads to beside the
+// scene file when the reader opened the one of that name in the folder the
+// program was started in; 0 for none of them. The file system decides, at
+// the time of the call, so another spelling of the same path, or a link to
+// the file, counts; a name that leads to no file is none. Lets a program
+// refuse to write its picture over its own input.
+enum { SCENE_FILE = 1, SCENE_IMAGE = 2, SCENE_NAMED = 3 };
 int sceReadFrom(const Scene *scene, const char *name);
 
 #endif

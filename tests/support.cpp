@@ -31,6 +31,22 @@ TempDir::TempDir()
     path_ = mkdtemp(name);
 }
 
+WorkingDir::WorkingDir(const std::string &path)
+{
+    char *before = getcwd(nullptr, 0);
+    if (before == nullptr)
+        return;
+    before_ = before;
+    std::free(before);
+    ok_ = chdir(path.c_str()) == 0;
+}
+
+WorkingDir::~WorkingDir()
+{
+    if (ok_ && chdir(before_.c_str()) != 0)
+        std::abort();  // every later test would run in the wrong folder
+}
+
 TempDir::~TempDir()
 {
     std::string cmd = "rm -rf '" + path_ + "'";

@@ -26,6 +26,21 @@ private:
     std::string path_;
 };
 
+// Makes path the working directory for its lifetime, then goes back to the
+// one before. ok() tells whether the change was made.
+class WorkingDir {
+public:
+    explicit WorkingDir(const std::string &path);
+    ~WorkingDir();
+    WorkingDir(const WorkingDir &) = delete;
+    WorkingDir &operator=(const WorkingDir &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string before_;
+    bool ok_ = false;
+};
+
 // The whole content of a file; empty when it cannot be read.
 std::string readFile(const std::string &path);
 bool fileExists(const std::string &path);

@@ -153,6 +153,10 @@ void rvSave()
     case SCENE_IMAGE:
         printf("\nO arquivo '%s' e uma imagem lida pelo cenario: nada foi salvo.\n", name.c_str());
         return;
+    case SCENE_NAMED:
+        printf("\nO arquivo '%s' e uma imagem nomeada pelo cenario: nada foi salvo.\n",
+               name.c_str());
+        return;
     }
     imgWritePPM(rv.image, name.c_str());
 }

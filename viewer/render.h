@@ -39,7 +39,7 @@ int rvStep();
 // with its last four characters replaced by ".ppm". It writes nothing, and
 // says why, with no scene, no image, a file name (the part after the last
 // "/") shorter than four characters, or a name that leads to the scene's own
-// file or to an image the scene read.
+// file or to a file its image names lead to (sceReadFrom).
 void rvSave();
 
 // Frees the scene and the image; the driver is then empty.

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +23,9 @@ struct Outcome {
     std::string out;
 };
 
-// Runs glintcmd with args after the program name; argv[0] is its path.
-Outcome glintcmd(const std::vector<std::string> &args)
+// Runs glintcmd with args after the program name, in the folder cwd when one
+// is given; argv[0] is its path.
+Outcome glintcmd(const std::vector<std::string> &args, const std::string &cwd = "")
 {
     TempDir dir;
     const std::string outPath = dir.file("stdout");
@@ -39,7 +41,7 @@ Outcome glintcmd(const std::vector<std::string> &args)
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0)
+        if (in < 0 || out < 0 || (!cwd.empty() && chdir(cwd.c_str()) != 0))
             _exit(127);
         dup2(in, 0);
         dup2(out, 1);
@@ -211,6 +213,43 @@ TEST(Glintcmd, NeverWritesOverWhatTheSceneWasReadFrom)
     const std::string image = dir.write("out.ppm", "old");
     EXPECT_EQ(0, glintcmd({scene, image}).status);
     EXPECT_EQ(readFile(image).compare(0, 11, "P6\n4 3\n255\n"), 0);
+}
+
+TEST(Glintcmd, NeverWritesOverTheTextureBesideTheSceneFromAnotherFolder)
+{
+    // Run from other/, which holds its own tex.ppm: that one is read, and
+    // c4/tex.ppm, which the scene names, is the scene's all the same.
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("other").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("c4").c_str(), 0700), 0);
+    const std::string texel("P6\n1 1\n255\n\x01\x02\x03", 14);
+    const std::string theirs("P6\n1 1\n255\n\x04\x05\x06", 14);
+    const std::string texture = dir.write("c4/tex.ppm", texel);
+    const std::string other = dir.write("other/tex.ppm", theirs);
+    dir.write("c4/s.gsc", "GSD 2.0\n#CAMERA\n0 0 1  0 0 0  0 1 0\n60\n1 10\n4 3\n"
+                          "#MATERIAL\n0 0 0 0 0 0 0 0 0 1 0 0 1 tex.ppm\n");
+    const struct {
+        std::string output;
+        std::string message;
+    } cases[] = {
+        {"../c4/tex.ppm", "e uma imagem nomeada pelo cenario"},
+        {dir.file("c4/./tex.ppm"), "e uma imagem nomeada pelo cenario"},
+        {"tex.ppm", "e uma imagem lida pelo cenario"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        const Outcome r = glintcmd({"../c4/s.gsc", c.output}, dir.file("other"));
+        EXPECT_EQ(1, r.status);
+        EXPECT_TRUE(endsWith(r.out, "\topacity = 1\nImpossivel gravar '" + c.output + "': " +
+                                        c.message + "!\n"))
+            << r.out;
+    }
+    EXPECT_EQ(readFile(texture), texel);
+    EXPECT_EQ(readFile(other), theirs);
+    // Beside the texture, another name is written.
+    const Outcome r = glintcmd({"../c4/s.gsc", "../c4/s.ppm"}, dir.file("other"));
+    EXPECT_EQ(0, r.status) << r.out;
+    EXPECT_EQ(readFile(dir.file("c4/s.ppm")).compare(0, 11, "P6\n4 3\n255\n"), 0);
 }
 
 TEST(Glintcmd, RendersAHandmadeScene)

@@ -538,6 +538,66 @@ TEST_F(SceneFile, KnowsTheFilesItWasReadFromAsTheFileSystemDoes)
         EXPECT_EQ(sceReadFrom(s, c.name.c_str()), c.expected) << c.name;
 }
 
+TEST_F(SceneFile, ARelativeImageNameLeadsToTheFileInBothPlacesTheReaderLooks)
+{
+    // The scene in scenes/, read from start/ by a relative path. start/ has
+    // its own tex.ppm, which the reader opens first; scenes/ has the scene's
+    // tex.ppm and bg.ppm, and start/ has no bg.ppm. late.ppm opens only in
+    // start/ while the scene is read.
+    const std::string other("P6\n1 1\n255\n\x07\x08\x09", 14);
+    std::filesystem::create_directory(dir.file("start"));
+    std::filesystem::create_directory(dir.file("scenes"));
+    dir.write("start/tex.ppm", other);
+    dir.write("start/late.ppm", other);
+    dir.write("scenes/tex.ppm", std::string(PPM_2X1, 17));
+    dir.write("scenes/bg.ppm", std::string(PPM_2X1, 17));
+    dir.write("scenes/s.gsc", "GSD 2.0\n#SCENE\n0 0 0 bg.ppm\n#MATERIAL\n"
+                              "0 0 0 0 0 0 0 0 0 1 0 0 1 tex.ppm\n"
+                              "0 0 0 0 0 0 0 0 0 1 0 0 1 late.ppm\n");
+    WorkingDir start(dir.file("start"));
+    ASSERT_TRUE(start.ok());
+    ScenePtr scene = readPath("../scenes/s.gsc", nullptr);
+    ASSERT_NE(scene, nullptr);
+    const Scene *s = scene.get();
+    // The texture shown is start/'s.
+    EXPECT_EQ(imgGetBlue(sceGetMaterial(s, 0).texture, 0, 0), 9);
+    dir.write("scenes/late.ppm", other);
+    std::filesystem::create_symlink(dir.file("scenes/tex.ppm"), dir.file("link.ppm"));
+
+    const struct {
+        std::string name;
+        int expected;
+    } cases[] = {
+        {dir.file("scenes/s.gsc"), SCENE_FILE},
+        {dir.file("start/tex.ppm"), SCENE_IMAGE},
+        {dir.file("scenes/tex.ppm"), SCENE_NAMED},
+        {dir.file("scenes//tex.ppm"), SCENE_NAMED},
+        {dir.file("link.ppm"), SCENE_NAMED},
+        {dir.file("scenes/bg.ppm"), SCENE_IMAGE},
+        {dir.file("start/late.ppm"), SCENE_IMAGE},
+        // Not there when the scene was read: a file made since is not the
+        // scene's.
+        {dir.file("scenes/late.ppm"), 0},
+        {dir.file("start/bg.ppm"), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sceReadFrom(s, c.name.c_str()), c.expected) << c.name;
+}
+
+TEST_F(SceneFile, AFileTheSceneReadCountsAsReadWhateverElseNamesIt)
+{
+    // Read from its own folder by a relative path, the scene's texture is
+    // both the file opened and the one beside the scene.
+    dir.write("tex.ppm", std::string(PPM_2X1, 17));
+    dir.write("s.gsc", "GSD 2.0\n#MATERIAL\n0 0 0 0 0 0 0 0 0 1 0 0 1 tex.ppm\n");
+    WorkingDir here(dir.path());
+    ASSERT_TRUE(here.ok());
+    ScenePtr scene = readPath("./s.gsc", nullptr);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(sceReadFrom(scene.get(), dir.file("tex.ppm").c_str()), SCENE_IMAGE);
+    EXPECT_EQ(sceReadFrom(scene.get(), dir.file("s.gsc").c_str()), SCENE_FILE);
+}
+
 // ---- limits: the body is read, its item discarded and reported ----
 
 TEST_F(SceneFile, SecondCameraIsReadAndDiscarded)

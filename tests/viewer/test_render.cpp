@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -261,15 +260,14 @@ TEST_F(ViewerDriver, ShortFileNameIsNotSaved)
     EXPECT_FALSE(fileExists(folder + "/.ppm"));
 
     // A relative name without a folder.
-    char saved[4096];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
-    const int loaded = load("a.g");
-    stepAll();
-    const std::string out = save();
-    ASSERT_EQ(chdir(saved), 0);
-    ASSERT_EQ(loaded, 1);
-    EXPECT_EQ(out, "\nNome de arquivo 'a.g' curto demais para trocar a extensao: nada foi salvo.\n");
+    {
+        WorkingDir scenes(folder);
+        ASSERT_TRUE(scenes.ok());
+        ASSERT_EQ(load("a.g"), 1);
+        stepAll();
+        EXPECT_EQ(save(),
+                  "\nNome de arquivo 'a.g' curto demais para trocar a extensao: nada foi salvo.\n");
+    }
     EXPECT_FALSE(fileExists(folder + "/.ppm"));
 
     // Four characters are enough: all of them are replaced.
@@ -326,6 +324,33 @@ TEST_F(ViewerDriver, SaveNeverWritesOverWhatTheSceneWasReadFrom)
     stepAll();
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(save(), "\nO " + dir.file("moon.ppm") + " was written successfully.\n");
+}
+
+TEST_F(ViewerDriver, SaveNeverWritesOverTheTextureBesideTheScene)
+{
+    // glintview started in a folder that holds its own earth.ppm: the scene
+    // in sub/ shows that one, and its picture would be named as the texture
+    // beside it, which the scene shows when started anywhere else.
+    const std::string texel("P6\n1 1\n255\n\x10\x20\x30", 14);
+    const std::string other("P6\n1 1\n255\n\x70\x80\x90", 14);
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    const std::string start = dir.write("earth.ppm", other);
+    const std::string texture = dir.write("sub/earth.ppm", texel);
+    std::string earth = viewerScene(4, 3);
+    earth.replace(earth.find("40 0.4 0 1 null"), 15, "40 0.4 0 1 earth.ppm");
+    const std::string scene = dir.write("sub/earth.gsc", earth);
+    canvasSize("4x3");
+    WorkingDir here(dir.path());
+    ASSERT_TRUE(here.ok());
+    for (const std::string &name : {scene, std::string("sub/earth.gsc")}) {
+        ASSERT_EQ(load(name), 1) << name;
+        stepAll();
+        const std::string image = name.substr(0, name.size() - 4) + ".ppm";
+        EXPECT_EQ(save(),
+                  "\nO arquivo '" + image + "' e uma imagem nomeada pelo cenario: nada foi salvo.\n");
+    }
+    EXPECT_EQ(readFile(texture), texel);
+    EXPECT_EQ(readFile(start), other);
 }
 
 TEST_F(ViewerDriver, FailedLoadKeepsTheSceneOnShow)
