@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/color.h"
@@ -29,6 +30,72 @@ RenderState rv;
 
 // A colour component in 0..1 as a byte: times 255, truncated toward zero.
 unsigned char toByte(double component) { return static_cast<unsigned char>(component * 255.0); }
+
+// The code point of the UTF-8 sequence at text[i], whose byte length goes to
+// *length; -1 when no valid sequence (shortest form, no surrogate, at most
+// U+10FFFF) starts there.
+long utf8CodePoint(const std::string &text, std::string::size_type i, int *length)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    int n;
+    long cp;
+    long least;
+    if (lead < 0x80) {
+        *length = 1;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return -1;
+    }
+    if (text.size() - i < static_cast<std::string::size_type>(n))
+        return -1;
+    for (int k = 1; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return -1;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return -1;
+    *length = n;
+    return cp;
+}
+
+// A mark from one of Unicode's blocks of combining marks: an accent written
+// after its letter, which the reader sees as part of that letter.
+bool isCombiningMark(long cp)
+{
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
+// Where each character of text begins, as byte offsets. Where text is valid
+// UTF-8 a character is a code point with the combining marks that follow
+// it; elsewhere every byte is one.
+std::vector<std::string::size_type> characterStarts(const std::string &text)
+{
+    std::vector<std::string::size_type> starts;
+    for (std::string::size_type i = 0; i < text.size();) {
+        int length = 0;
+        const long cp = utf8CodePoint(text, i, &length);
+        if (cp < 0) {
+            starts.clear();
+            for (std::string::size_type b = 0; b < text.size(); ++b)
+                starts.push_back(b);
+            return starts;
+        }
+        if (starts.empty() || !isCombiningMark(cp))
+            starts.push_back(i);
+        i += static_cast<std::string::size_type>(length);
+    }
+    return starts;
+}
 
 }  // namespace
 
@@ -131,10 +198,13 @@ void rvSave()
     }
     // The last four characters of the file's own name are replaced, so that
     // the picture lands in the scene's folder: a shorter name would take the
-    // folder's name with it.
+    // folder's name with it. Characters are counted whole, so that the new
+    // name cuts none in two.
     const std::string::size_type slash = rv.sceneFileName.rfind('/');
     const std::string::size_type base = slash == std::string::npos ? 0 : slash + 1;
-    if (rv.sceneFileName.size() - base < 4) {
+    const std::vector<std::string::size_type> starts =
+        characterStarts(rv.sceneFileName.substr(base));
+    if (starts.size() < 4) {
         printf("\nNome de arquivo '%s' curto demais para trocar a extensao: nada foi salvo.\n",
                rv.sceneFileName.c_str());
         return;
@@ -143,8 +213,7 @@ void rvSave()
         printf("\nNenhuma imagem (canvas sem area): nada foi salvo.\n");
         return;
     }
-    const std::string name =
-        rv.sceneFileName.substr(0, rv.sceneFileName.size() - 4) + ".ppm";
+    const std::string name = rv.sceneFileName.substr(0, base + starts[starts.size() - 4]) + ".ppm";
     // The picture never replaces what the scene was read from.
     switch (sceReadFrom(rv.scene, name.c_str())) {
     case SCENE_FILE:

@@ -36,10 +36,12 @@ int rvLoad(const char *name, int *width, int *height);
 int rvStep();
 
 // Writes the image as it stands beside the scene file, the scene file's name
-// with its last four characters replaced by ".ppm". It writes nothing, and
-// says why, with no scene, no image, a file name (the part after the last
-// "/") shorter than four characters, or a name that leads to the scene's own
-// file or to a file its image names lead to (sceReadFrom).
+// with its last four characters replaced by ".ppm". Characters are those of
+// UTF-8 where the file name (the part after the last "/") is valid UTF-8, a
+// combining accent counting with its letter, and bytes where it is not. It
+// writes nothing, and says why, with no scene, no image, a file name shorter
+// than four characters, or a name that leads to the scene's own file or to a
+// file its image names lead to (sceReadFrom).
 void rvSave();
 
 // Frees the scene and the image; the driver is then empty.

@@ -353,6 +353,55 @@ TEST_F(ViewerDriver, SaveNeverWritesOverTheTextureBesideTheScene)
     EXPECT_EQ(readFile(start), other);
 }
 
+TEST_F(ViewerDriver, SaveNameCountsWholeCharactersWhereItIsUtf8)
+{
+    ASSERT_EQ(mkdir(dir.file("cenas").c_str(), 0700), 0);
+    const struct {
+        const char *scene;
+        const char *image;  // nullptr: refused as too short
+    } cases[] = {
+        {"cen\xc3\xa1rio", "cen.ppm"},            // cenário
+        {"mapa.gs\xc3\xa9", "mapa.ppm"},          // mapa.gsé
+        {"cena\xcc\x81rio", "cen.ppm"},           // cenário, the accent a mark of its own
+        {"\xe6\x98\x9f\xe7\xa9\xba.gsc", "\xe6\x98\x9f\xe7\xa9\xba.ppm"},  // 星空.gsc
+        {"\xc3\xa7\xc3\xa3o", nullptr},         // ção
+        {"a\xcc\x81" "b\xcc\x81" "c", nullptr},       // three letters with marks
+        // Not UTF-8: counted in bytes, as before.
+        {"cen\xe1rio", "cen.ppm"},                 // cenário in Latin-1
+        {"x\xff\xc3\xa7\xc3\xa3o", "x\xff\xc3.ppm"},
+        {"\xe7\xe3o", nullptr},
+        {"ab\xc3", nullptr},                        // a sequence cut short
+    };
+    canvasSize("4x3");
+    for (const auto &c : cases) {
+        const std::string scene = dir.write(std::string("cenas/") + c.scene, viewerScene(4, 3));
+        ASSERT_EQ(load(scene), 1) << scene;
+        stepAll();
+        const std::string out = save();
+        if (c.image == nullptr) {
+            EXPECT_EQ(out, "\nNome de arquivo '" + scene +
+                               "' curto demais para trocar a extensao: nada foi salvo.\n");
+            continue;
+        }
+        const std::string image = dir.file(std::string("cenas/") + c.image);
+        EXPECT_EQ(out, "\nO " + image + " was written successfully.\n") << scene;
+        EXPECT_EQ(readFile(image), reference(scene, 4, 3)) << image;
+        std::remove(image.c_str());
+    }
+
+    // The name made by characters is refused like any other when it is the
+    // scene's texture.
+    std::string textured = viewerScene(4, 3);
+    textured.replace(textured.find("40 0.4 0 1 null"), 15, "40 0.4 0 1 mapa.ppm");
+    const std::string texel("P6\n1 1\n255\n\x10\x20\x30", 14);
+    const std::string texture = dir.write("cenas/mapa.ppm", texel);
+    const std::string scene = dir.write("cenas/mapa.gs\xc3\xa9", textured);
+    ASSERT_EQ(load(scene), 1);
+    stepAll();
+    EXPECT_EQ(save(), "\nO arquivo '" + texture + "' e uma imagem lida pelo cenario: nada foi salvo.\n");
+    EXPECT_EQ(readFile(texture), texel);
+}
+
 TEST_F(ViewerDriver, FailedLoadKeepsTheSceneOnShow)
 {
     const std::string scene = dir.write("room.gsc", viewerScene(40, 30));
