@@ -5,9 +5,11 @@
 # until the canvas shows the engine's render, saves, and compares the saved
 # file with the engine's render byte for byte; resizes the window during a
 # render; cancels the file dialog; loads an unreadable scene; leaves by Exit
-# and by the window's close request; unmaps and maps the window after a
-# render and saves at once, while it renders again. Every wait polls for its
-# condition and gives up after a generous bound.
+# and by the window's close request; renders a camera narrower than the row
+# of buttons at the canvas's width; refuses to save over the texture beside
+# a scene when the start folder has one of that name; unmaps and maps the
+# window after a render and saves at once, while it renders again. Every wait
+# polls for its condition and gives up after a generous bound.
 set -euo pipefail
 
 glintview=$1
@@ -99,6 +101,50 @@ start "$glintview"
 choose showcase.gsc
 "$close_request" "$win" || fail "could not send the close request"
 ends_with_zero "after closing the window"
+
+step "a camera narrower than the row of buttons: the picture is rendered at the canvas's width"
+# A 40 x 30 camera looking at a row of spheres. The canvas takes the row of
+# buttons' width, and the picture traced at that width shows more of the row
+# than glintcmd's 40 x 30 one: the reference is the engine's render at the
+# canvas's size.
+row_w=$((exit_x + exit_w))
+[ "$row_w" -gt 40 ] || fail "the row of buttons is only $row_w pixels wide"
+{
+  printf '%s\n' "GSD 2.0" "#CAMERA" "0 0 12   0 0 0   0 1 0" "30" "1 100" "40 30" \
+    "#SCENE" "30 40 60   null" "#MATERIAL" \
+    "20 10 10   200 60 50   255 255 255" "40 0.4 0 1 null" \
+    "#LIGHT" "-8 12 10   200 200 190" "#SPHERE"
+  for x in -12 -8 -4 0 4 8 12; do printf '0 1.5   %d 0 0\n' "$x"; done
+} >"$work/narrow.gsc"
+reference narrow.gsc "$row_w" 30 narrow-ref.ppm
+start "$glintview"
+choose narrow.gsc
+wait_for 300 "the narrow scene at ${row_w}x30" canvas_shows "$work/narrow-ref.ppm" "$row_w" 30
+geometry
+[ "$win_w" -eq "$row_w" ] || fail "the window is $win_w pixels wide, not the row of buttons' $row_w"
+save_as_rendered narrow.ppm "$work/narrow-ref.ppm"
+head -c 15 "$work/narrow.ppm" | grep -q -F "$row_w 30" || fail "narrow.ppm is not ${row_w}x30"
+
+step "Save refuses the texture beside the scene when the start folder holds a file of its name"
+# glintview runs in $work, which has its own earth.ppm: the scene in under/
+# shows that one, and its picture would be named as its own texture.
+mkdir "$work/under"
+sed 's/^40 0.4 0 1 null$/40 0.4 0 1 earth.ppm/' "$work/narrow.gsc" >"$work/under/earth.gsc"
+grep -q "40 0.4 0 1 earth.ppm" "$work/under/earth.gsc" || fail "could not make under/earth.gsc"
+cp "$work/tiles.ppm" "$work/under/earth.ppm"
+cp "$work/sky.ppm" "$work/earth.ppm"
+read_before=$(grep -c "read camera:" "$work/log")
+choose under/earth.gsc
+scene_read() { [ "$(grep -c "read camera:" "$work/log")" -gt "$read_before" ]; }
+wait_for 60 "under/earth.gsc to be read" scene_read
+click_button "$save_x" "$save_w"
+refused="O arquivo '$work/under/earth.ppm' e uma imagem nomeada pelo cenario: nada foi salvo."
+refusal_logged() { [ "$(logged "$refused")" -eq 1 ]; }
+wait_for 60 "Save to refuse under/earth.ppm" refusal_logged
+cmp -s "$work/tiles.ppm" "$work/under/earth.ppm" || fail "the texture beside the scene was written over"
+cmp -s "$work/sky.ppm" "$work/earth.ppm" || fail "the start folder's earth.ppm changed"
+click_button "$exit_x" "$exit_w"
+ends_with_zero "after Exit with the narrow scene and the textured one"
 
 step "after an uncover, Save at once writes the finished picture that the window shows"
 # 1100x800 pixels and 120 shiny spheres: a render takes seconds (about 2 s of
